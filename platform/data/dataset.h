@@ -14,6 +14,7 @@
 // Before a post (and before a pending row is settled) every data link is asked to hand
 // its editor's text to the fields (TDataLink::UpdateData).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,10 @@ public:
     std::string DisplayText(int display_row, int field_index) const;
     // True for the display row that is the pending new row.
     bool DisplayRowIsNew(int display_row) const;
+
+    // Raised by Post after the links have handed over their text and before the row is
+    // written; an exception from it aborts the post and leaves the row pending.
+    std::function<void(TDataSet* DataSet)> BeforePost;
 
     void AddDataLink(TDataLink* link);
     void RemoveDataLink(TDataLink* link);
