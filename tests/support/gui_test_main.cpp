@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/apartment.h"
 #include "platform/forms/application.h"
 #include "platform/forms/unit.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
+    // The test program's main thread is its user-interface thread, as a host's is.
+    tevrin::com::CoInitialize();
     tevrin::forms::StartUp(false);
     tevrin::forms::Application->Initialize(argc, argv);
     int result = RUN_ALL_TESTS();
