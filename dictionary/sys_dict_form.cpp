@@ -7,6 +7,15 @@
 
 namespace tevrin::dictionary {
 
+namespace {
+int live_sqlid_cells = 0;
+} // namespace
+
+int LiveSqlidCells()
+{
+    return live_sqlid_cells;
+}
+
 TfmSysDict::TfmSysDict(core::TComponent* Owner) : forms::TForm(Owner)
 {
     resources::RegisterDictionaryResources();
@@ -80,12 +89,16 @@ void TfmSysDict::AddCatalogItem(int sqlid, const std::string& caption)
     forms::TListItem* item = LVCatalog->Items()->Add();
     item->SetCaption(caption);
     item->SetData(cell.release());
+    ++live_sqlid_cells;
 }
 
 // Every item that leaves the list frees its SQLID cell here, exactly once.
 void TfmSysDict::LVCatalogDeletion(TObject*, forms::TListItem* Item)
 {
-    delete static_cast<int*>(Item->Data());
+    if (auto* cell = static_cast<int*>(Item->Data())) {
+        delete cell;
+        --live_sqlid_cells;
+    }
     Item->SetData(nullptr);
 }
 

@@ -17,6 +17,9 @@ namespace tevrin::dictionary {
 
 using core::TObject;
 
+// How many SQLID cells of category items exist in this module now (for leak checks).
+int LiveSqlidCells();
+
 class TfmSysDict : public forms::TForm {
 public:
     explicit TfmSysDict(core::TComponent* Owner);

@@ -11,7 +11,7 @@ packages=(
   postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils imagemagick
   locales
 )
 
