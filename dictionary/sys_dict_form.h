@@ -7,6 +7,7 @@
 
 #include "platform/data/ado.h"
 #include "platform/data/data_source.h"
+#include "platform/data/errors.h"
 #include "platform/forms/db_grid.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image_list.h"

@@ -23,8 +23,9 @@ public:
     bool Has(const std::string& key) const;
     // The pairs again as text, with the given keys left out (for handing on to ODBC).
     std::string Join(const std::vector<std::string>& except_keys) const;
-    // The text for messages: every password-like value replaced by "***".
-    std::string Redacted() const;
+    // The text for messages: every password-like value replaced by "***" (the given keys
+    // left out, as for Join).
+    std::string Redacted(const std::vector<std::string>& except_keys = {}) const;
 
     static bool IsSecretKey(const std::string& key);
 

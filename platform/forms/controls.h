@@ -44,7 +44,7 @@ public:
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
     TAnchors Anchors() const { return anchors_; }
-    void SetAnchors(TAnchors anchors) { anchors_ = anchors; }
+    void SetAnchors(TAnchors anchors);
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool visible);
@@ -69,8 +69,17 @@ protected:
     // Called after the loader has set every property.
     virtual void Loaded() {}
     friend class LayoutLoader;
+    // Puts the widget where the bounds say (a form adds its frame allowance).
+    virtual void ApplyWidgetGeometry();
+    // Whether the widget is shown while the control is (a tab sheet: only the active page).
+    virtual bool ShowsWidget() const { return visible_; }
+    void UpdateWidgetVisibility();
 
 private:
+    // The align step's placement: no anchor measuring, no realign of the parent.
+    void PlaceAligned(int left, int top, int width, int height);
+    void MeasureAnchors();
+    void DetachFromParent();
     struct WidgetRef;
     WidgetRef* widget_ref_;
     TWinControl* parent_ = nullptr;
@@ -116,6 +125,8 @@ public:
 
     // The children that take the focus, in tab order (for the form's tab chain).
     std::vector<TWinControl*> TabList() const;
+    // The widget that takes the keyboard focus for the control (a page control's tab bar).
+    virtual QWidget* FocusWidget() const;
 
 protected:
     ~TWinControl() override;
@@ -124,9 +135,15 @@ protected:
 
 private:
     friend class TControl;
+    friend class TForm;
+    // Appends this control and, walking through, its children: the form's tab chain.
+    void CollectTabChain(std::vector<TWinControl*>& chain) const;
+    void RenumberTabOrder();
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tab_list_; // the TWinControl children in tab order
     int tab_order_ = -1;
     bool tab_stop_ = true;
+    bool aligning_ = false;
 };
 
 } // namespace tevrin::forms

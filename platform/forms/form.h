@@ -58,6 +58,10 @@ public:
 
     // Focus tracking: raises OnExit on the old control and OnEnter on the new one.
     void FocusMoved(TWinControl* from, TWinControl* to);
+    // The focus reached `control` from outside the form's controls (the window became
+    // active, a message box closed): ActiveControl follows it, no event is raised.
+    void FocusEntered(TWinControl* control);
+    void SetVisible(bool visible) override;
 
     // Loads the form's layout resource (":/layouts/<LayoutResource()>.json"): creates the
     // components, sets their properties, assigns the published fields and binds the
@@ -66,6 +70,7 @@ public:
 
 protected:
     ~TForm() override;
+    void ApplyWidgetGeometry() override;
     // The name of the layout resource; empty (the default) for a form without one.
     virtual std::string LayoutResource() const { return {}; }
     // The form's published fields and handlers, for the loader.
@@ -73,7 +78,18 @@ protected:
     friend class LayoutLoader;
 
 private:
+    friend class TControl;
+    friend class TWinControl;
+    friend class FormWidget;
     void PlaceAtFirstShow();
+    void ControlDestroyed(TControl* control);
+    // Applies the depth-first tab order of the controls to Qt's focus chain.
+    void UpdateTabChain();
+    TWinControl* FirstFocusable() const;
+    // Enter and Esc that no control took; true when the form used the key.
+    bool RouteKey(int key, int modifiers);
+    void WidgetResized();
+    bool syncing_from_widget_ = false;
     std::string caption_;
     TPosition position_ = TPosition::poDesigned;
     TFont font_;

@@ -9,17 +9,21 @@ class QPixmap;
 
 namespace tevrin::forms {
 
+class ClassRegistry;
+
 class TImageList : public core::TComponent {
 public:
     explicit TImageList(core::TComponent* owner);
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetWidth(int w) { width_ = w; }
-    void SetHeight(int h) { height_ = h; }
+    // Every image is shown at this size; changing it rescales the images already added.
+    void SetWidth(int w);
+    void SetHeight(int h);
     int Count() const;
-    // Adds an image from a resource path (a PNG with alpha, or an image plus a 1-bit mask
-    // image: the mask's black pixels are opaque). Gives its index.
+    // Adds an image from a resource path (a PNG or XPM with transparency, or an image plus
+    // a 1-bit mask image: the mask's black pixels are opaque). Gives its index.
     int AddFromResource(const std::string& image_path, const std::string& mask_path = {});
+    // The image at the list's size; an index outside the list is an EInvalidOperation.
     const QPixmap& Image(int index) const;
 
 protected:

@@ -20,13 +20,16 @@ enum class TItemChange { ctText, ctImage, ctState };
 class TListItem {
 public:
     const std::string& Caption() const { return caption_; }
+    // Raises the list's OnChange (ctText) afterwards.
     void SetCaption(const std::string& caption);
     int ImageIndex() const { return image_index_; }
+    // Raises the list's OnChange (ctImage) afterwards.
     void SetImageIndex(int index);
     void* Data() const { return data_; }
     void SetData(void* data) { data_ = data; }
     int Index() const;
     bool Selected() const;
+    // Selects (or deselects) the item without focusing or scrolling to it.
     void SetSelected(bool selected);
     bool Focused() const;
     void SetFocused(bool focused);
@@ -49,13 +52,16 @@ private:
 class TListItems {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
+    // The item at the index; an index outside the list is an EInvalidOperation.
     TListItem* Item(int index) const;
     TListItem* operator[](int index) const { return Item(index); }
     // Appends a new item at the end (image 0, empty caption, no data).
     TListItem* Add();
     void Delete(int index);
+    // Removes every item, raising OnDeletion once for each, first to last.
     void Clear();
     TListView* Owner() const { return view_; }
+    // The item's position, or -1 when it is not in this list.
     int IndexOf(const TListItem* item) const;
 
 private:
@@ -75,7 +81,9 @@ public:
     explicit TListView(core::TComponent* owner);
 
     TListItems* Items() const { return items_.get(); }
+    // The selected item, or nullptr when none is.
     TListItem* Selected() const;
+    // Selects the item (nullptr: clears the selection).
     void SetSelected(TListItem* item);
     TListItem* ItemFocused() const;
 
@@ -83,16 +91,22 @@ public:
     void SetViewStyle(TViewStyle style);
     TImageList* LargeImages() const { return large_images_; }
     void SetLargeImages(TImageList* images);
-    bool MultiSelect() const { return false; }
+    bool MultiSelect() const { return multi_select_; }
     void SetMultiSelect(bool value);
     TSortType SortType() const { return TSortType::stNone; }
+    // Items always stay in the order they were added: only stNone is accepted.
+    void SetSortType(TSortType type);
     bool HideSelection() const { return hide_selection_; }
     void SetHideSelection(bool value);
     bool ReadOnly() const { return read_only_; }
     void SetReadOnly(bool value);
 
+    // Raised after an item's caption, image or state (selected, focused) changed.
     TLVChangeEvent OnChange;
+    // Raised once for every item that leaves the list, before it is freed.
     TLVDeletedEvent OnDeletion;
+    // Raised when an in-place caption edit ends with a text; the handler may change the
+    // text, which then becomes the caption. If the handler raises, the caption stays.
     TLVEditedEvent OnEdited;
 
     // Whether an in-place caption edit is open (for tests and the form's key routing).
@@ -108,12 +122,23 @@ private:
     friend class TListItems;
     friend class TListItem;
     struct View;
+    struct Model;
+    View* Viewer() const;
+    void RaiseChange(int row, TItemChange change);
+    void RaiseDeletion(TListItem* item);
+    bool EndCaptionEdit(int row, const std::string& text);
+    void ApplyStyle();
+    void ApplyPalette();
+
     std::unique_ptr<TListItems> items_;
     TViewStyle view_style_ = TViewStyle::vsIcon;
     TImageList* large_images_ = nullptr;
+    bool multi_select_ = false;
     bool hide_selection_ = true;
     bool read_only_ = false;
-    View* view_ = nullptr;
+    // Items leaving the list raise OnDeletion, never OnChange.
+    bool removing_items_ = false;
+    bool destroyed_items_ = false;
 };
 
 } // namespace tevrin::forms

@@ -85,8 +85,9 @@ TEST_F(SysDictFrmTest, TheIndexSetsTheModeAndThePreselection)
                                             [] { PressKey(Qt::Key_Escape); }});
         EXPECT_EQ(visible, c.select_visible);
         EXPECT_EQ(selected, c.selected);
-        if (c.selected < 0 || c.selected == 2) // nothing preselected, or a category without values
+        if (c.selected < 0 || c.selected == 2) { // nothing preselected, or a category without values
             EXPECT_STREQ(result, "");
+        }
         EXPECT_FALSE(Window()->Destroying());
     }
     lib.FreeTevrinDLL();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace tevrin::testing_support {
 
 struct DictRow {
@@ -43,7 +45,7 @@ public:
 
 private:
     std::string path_;
-    struct sqlite3* db_ = nullptr;
+    ::sqlite3* db_ = nullptr;
 };
 
 } // namespace tevrin::testing_support
