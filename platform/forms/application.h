@@ -47,7 +47,7 @@ public:
     core::TNotifyEvent OnHint;
 
     virtual TForm* MainForm() const { return main_form_; }
-    virtual void SetMainForm(TForm* form) { main_form_ = form; }
+    virtual void SetMainForm(TForm* form);
     virtual std::string Title() const { return title_; }
     virtual void SetTitle(const std::string& title) { title_ = title; }
     // The window that owns the application's windows: the main form's, or none.
@@ -56,6 +56,7 @@ public:
 
 protected:
     ~TApplication() override;
+    void Notification(core::TComponent* component, TOperation operation) override;
 
 private:
     std::string hint_;

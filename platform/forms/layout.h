@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -21,11 +23,17 @@ class QJsonValue;
 namespace tevrin::forms {
 
 class TForm;
+class TControl;
+class TWinControl;
+struct PublishedTable;
 
 struct LoadContext {
     TForm& form;
     // Finds a component of the form by name; throws when there is none.
     core::TComponent* Resolve(const std::string& name) const;
+    // Tab orders as the layout gives them; applied in ascending order once every control
+    // stands in its parent, so that the order of the entries does not matter.
+    std::vector<std::pair<TWinControl*, int>> tab_orders = {};
 };
 
 struct ComponentClass {
@@ -60,6 +68,13 @@ public:
     // Loads the JSON text into the form. Throws on any error; the caller frees the form.
     static void Load(TForm& form, const std::string& json_text);
     static void LoadResource(TForm& form, const std::string& resource_name);
+
+private:
+    // The loader's steps reach these through the friendship of TForm and TControl.
+    friend class LayoutRun;
+    static const PublishedTable& PublishedOf(const TForm& form);
+    static void CallLoaded(TControl& control);
+    static void UpdateTabChainOf(TForm& form);
 };
 
 } // namespace tevrin::forms

@@ -88,7 +88,13 @@ public:
     void SetPageControl(TPageControl* control);
     void SetParent(TWinControl* parent) override;
 
+protected:
+    ~TTabSheet() override;
+    bool ShowsWidget() const override;
+
 private:
+    friend class TPageControl;
+    void RefreshVisibility() { UpdateWidgetVisibility(); }
     std::string caption_;
     TPageControl* page_control_ = nullptr;
 };
@@ -102,9 +108,18 @@ public:
     void SetActivePage(TTabSheet* page);
     int ClientWidth() const override;
     int ClientHeight() const override;
+    // The tab bar takes the focus, as the platform's page control does.
+    QWidget* FocusWidget() const override;
+
+protected:
+    ~TPageControl() override;
+    void ApplyWidgetGeometry() override;
+    // The page area below the tabs.
+    QWidget* ClientWidget() const override;
 
 private:
     friend class TTabSheet;
+    void TabChanged(int index);
     void AddPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);
     std::vector<TTabSheet*> pages_;
