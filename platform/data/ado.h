@@ -2,12 +2,16 @@
 // The connection and query components that the dictionary window uses.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "dataset.h"
 #include "provider.h"
 
 namespace tevrin::data {
+
+class TADOQuery;
+class WriteThrough;
 
 class TADOConnection : public core::TComponent {
 public:
@@ -38,6 +42,15 @@ protected:
     ~TADOConnection() override;
 
 private:
+    friend class TADOQuery;
+    // The queries on this connection: closing the connection closes them, so that no
+    // query writes its rows through to another database than the one it read them from.
+    void AttachQuery(TADOQuery* query);
+    void DetachQuery(TADOQuery* query);
+    void QueryClosed();
+    std::vector<TADOQuery*> queries_;
+    bool closing_ = false;
+
     std::string connection_string_;
     bool login_prompt_ = true;
     int connection_timeout_ = 15;
@@ -67,8 +80,11 @@ protected:
     void InternalPostUpdate(const std::vector<ColumnInfo>& columns, const std::vector<Value>& original,
                             const std::vector<Value>& row, const std::vector<bool>& changed) override;
     void InternalDelete(const std::vector<ColumnInfo>& columns, const std::vector<Value>& original) override;
+    void InternalClose() override;
 
 private:
+    Session& SessionForWrite();
+    std::unique_ptr<WriteThrough> write_through_;
     TADOConnection* connection_ = nullptr;
     std::string sql_;
     int command_timeout_ = 30;

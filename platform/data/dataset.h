@@ -13,6 +13,7 @@
 //  - Close drops whatever is pending.
 // Before a post (and before a pending row is settled) every data link is asked to hand
 // its editor's text to the fields (TDataLink::UpdateData).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,13 @@ class TDataLink;
 class RowStore;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What the client-side cursor holds in memory (for measurements).
+struct TCursorMemory {
+    std::size_t rows = 0;
+    std::size_t allocated_bytes = 0; // all of it, the texts included
+    std::size_t text_bytes = 0;      // the bytes of the texts themselves
+};
 
 struct TLocateOptions {
     bool CaseInsensitive = false;
@@ -97,8 +105,12 @@ public:
     // written; an exception from it aborts the post and leaves the row pending.
     std::function<void(TDataSet* DataSet)> BeforePost;
 
+    // Kept up by TDataSource for the links of every data source bound to this dataset.
     void AddDataLink(TDataLink* link);
     void RemoveDataLink(TDataLink* link);
+
+    // Zero while closed.
+    TCursorMemory CursorMemory() const;
 
     // Internal to the data layer: values of the current row.
     Value CurrentValue(int field_index) const;
@@ -116,9 +128,16 @@ protected:
                                     const std::vector<Value>& original, const std::vector<Value>& row,
                                     const std::vector<bool>& changed) = 0;
     virtual void InternalDelete(const std::vector<ColumnInfo>& columns, const std::vector<Value>& original) = 0;
+    // After the rows are dropped by Close.
+    virtual void InternalClose() {}
+
+    // " (Name)" for messages, empty for an unnamed dataset.
+    std::string NameForMessages() const;
 
 private:
     friend class TField;
+    void BeginInsert(int position);
+    void PostPending();
     void NotifyActiveChanged();
     void NotifyDataSetChanged();
     void NotifyScrolled(int distance);
