@@ -254,7 +254,11 @@ PostgresServer::PostgresServer()
                                             << "Description=PostgreSQL ODBC driver (Unicode version)\n"
                                             << "Driver=" << kPsqlDriverLibrary << "\n"
                                             << "Debug=0\nCommLog=0\n";
-    std::ofstream(ini_dir / "odbc.ini") << "";
+    // A data source name for the same server, without the login (it comes with the text).
+    std::ofstream(ini_dir / "odbc.ini") << "[" << DataSourceName() << "]\n"
+                                        << "Driver=PostgreSQL Unicode\n"
+                                        << "Servername=127.0.0.1\nPort=" << port_ << "\nDatabase=" << database_
+                                        << "\n";
     if (const char* previous = std::getenv("ODBCSYSINI")) {
         had_odbcsysini_ = true;
         previous_odbcsysini_ = previous;
@@ -368,8 +372,10 @@ void PostgresServer::InitCluster()
 
 void PostgresServer::Start()
 {
+    // fsync=off: the machine does not crash under a test, and an immediate stop still
+    // keeps every commit (commits stay synchronous, so their WAL is written first).
     const std::string options = "-p " + std::to_string(port_) + " -k " + base_dir_ +
-                                " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off";
+                                " -c listen_addresses=127.0.0.1 -c fsync=off";
     auto argv = AsServerUser(
         {bin_dir_ + "/pg_ctl", "start", "-w", "-t", "60", "-D", data_dir_, "-l", base_dir_ + "/log", "-o", options});
     auto result = RunIn(argv, {}, base_dir_);

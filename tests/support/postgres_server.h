@@ -46,6 +46,8 @@ public:
     // An ODBC connection text for the test role over TCP.
     std::string ConnectionText() const;
     std::string ConnectionText(const std::string& password) const;
+    // A data source name registered for this server (user and password not included).
+    std::string DataSourceName() const { return "tevrin_test"; }
     // psql's command line for the test role over the Unix socket (no password needed
     // there); append the program's further arguments.
     std::vector<std::string> PsqlCommand() const;
