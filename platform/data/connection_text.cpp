@@ -42,7 +42,7 @@ ConnectionPair read_pair(const std::string& text, std::size_t& pos, int part_num
         throw EDatabaseError("The connection text is malformed: " + part_name + " has an empty key before '='");
 
     std::size_t i = equals + 1;
-    while (i < text.size() && is_blank(text[i]) && text[i] != ';')
+    while (i < text.size() && is_blank(text[i]))
         ++i;
     if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
         const char quote = text[i++];
@@ -67,7 +67,7 @@ ConnectionPair read_pair(const std::string& text, std::size_t& pos, int part_num
             ++i;
         if (i < text.size() && text[i] != ';')
             throw EDatabaseError("The connection text is malformed: the quoted value of '" + pair.key +
-                                 "' is followed by more text before the next ';'");
+                                 "' has more text after the closing quote (before the next ';')");
     } else {
         std::size_t end = text.find(';', i);
         if (end == std::string::npos)

@@ -202,4 +202,10 @@ RowStore::Memory RowStore::MemoryUse() const
     return m;
 }
 
+void RowStoreLoader::Columns(std::vector<ColumnInfo> columns)
+{
+    store_.SetColumnCount(static_cast<int>(columns.size()));
+    columns_ = std::move(columns);
+}
+
 } // namespace tevrin::data

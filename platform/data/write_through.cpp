@@ -39,6 +39,15 @@ WriteThrough::WriteThrough(std::vector<ColumnInfo> columns, std::string label)
             return;
         }
     }
+    // A column read twice (a table joined with itself, or named twice) would not say
+    // which row or which of the two to write.
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        for (std::size_t j = i + 1; j < columns_.size(); ++j)
+            if (EqualsNoCase(columns_[i].base_column, columns_[j].base_column)) {
+                refusal_ = "it reads the column '" + columns_[i].base_column + "' of table '" + table_ +
+                           "' more than once";
+                return;
+            }
 }
 
 void WriteThrough::CheckWritable() const

@@ -116,4 +116,24 @@ std::int64_t SqliteDb::Count(const std::string& where)
     return n;
 }
 
+std::vector<std::vector<std::optional<std::string>>> SqliteDb::Query(const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), db_, "prepare " + sql);
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                row.emplace_back();
+            else
+                row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        }
+    }
+    sqlite3_finalize(st);
+    check(rc, db_, sql);
+    return rows;
+}
+
 } // namespace tevrin::testing_support

@@ -42,6 +42,8 @@ public:
     // Every row of S_SysDict ordered by SQLID (nulls first), then rowid.
     std::vector<DictRow> Rows();
     std::int64_t Count(const std::string& where = "1=1");
+    // Any query's rows, every cell as text (nullopt for a null): for tables other than S_SysDict.
+    std::vector<std::vector<std::optional<std::string>>> Query(const std::string& sql);
 
 private:
     std::string path_;
