@@ -436,20 +436,22 @@ std::string PostgresServer::AdminSql(const std::string& sql) const
         sql));
 }
 
-void PostgresServer::CreateDictionary(TableKind kind)
+void PostgresServer::CreateDictionary(TableKind kind, IntegerWidth width)
 {
+    const std::string integer = width == IntegerWidth::Bits64 ? "BIGINT" : "INTEGER";
     std::string sql = "DROP TABLE IF EXISTS S_SysDict;\n";
     switch (kind) {
     case TableKind::IntegerPrimaryKey:
-        sql += "CREATE TABLE S_SysDict (SQLID INTEGER PRIMARY KEY, ParentID INTEGER NOT NULL, HG TEXT, BHG TEXT);\n"
+        sql += "CREATE TABLE S_SysDict (SQLID " + integer + " PRIMARY KEY, ParentID " + integer +
+               " NOT NULL, HG TEXT, BHG TEXT);\n"
                "CREATE INDEX S_SysDict_Parent ON S_SysDict (ParentID, SQLID);\n";
         break;
     case TableKind::NoKey:
-        sql += "CREATE TABLE S_SysDict (SQLID INTEGER, ParentID INTEGER, HG TEXT, BHG TEXT);\n";
+        sql += "CREATE TABLE S_SysDict (SQLID " + integer + ", ParentID " + integer + ", HG TEXT, BHG TEXT);\n";
         break;
     case TableKind::UniqueSqlid:
-        sql += "CREATE TABLE S_SysDict (SQLID INTEGER NOT NULL UNIQUE, ParentID INTEGER NOT NULL, HG TEXT, "
-               "BHG TEXT);\n";
+        sql += "CREATE TABLE S_SysDict (SQLID " + integer + " NOT NULL UNIQUE, ParentID " + integer +
+               " NOT NULL, HG TEXT, BHG TEXT);\n";
         break;
     }
     Sql(sql);

@@ -58,8 +58,10 @@ public:
     // The same as the server's superuser on the maintenance database.
     std::string AdminSql(const std::string& sql) const;
 
-    // The dictionary table, dropped and made again empty.
-    void CreateDictionary(TableKind kind = TableKind::IntegerPrimaryKey);
+    // The dictionary table, dropped and made again empty. Its integer columns are INTEGER
+    // (32 bits) unless 64 bits are asked for, as an embedded database's integers have.
+    enum class IntegerWidth { Bits32, Bits64 };
+    void CreateDictionary(TableKind kind = TableKind::IntegerPrimaryKey, IntegerWidth width = IntegerWidth::Bits32);
     void Insert(const DictRow& row);
     void Insert(std::int64_t sqlid, std::int64_t parent, const std::string& hg, const std::string& bhg = {});
     // Every row of S_SysDict ordered by SQLID (nulls first), read back through psql.
