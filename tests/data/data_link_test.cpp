@@ -19,7 +19,14 @@ public:
     void ActiveChanged() override { events.push_back(Active() ? "active" : "inactive"); }
     void DataSetChanged() override { events.push_back("changed"); }
     void DataSetScrolled(int distance) override { events.push_back("scrolled " + std::to_string(distance)); }
-    void RecordChanged(data::TField* field) override { events.push_back("field " + (field ? field->FieldName() : "")); }
+    // Names in lower case: servers that fold unquoted names give "hg" for HG.
+    void RecordChanged(data::TField* field) override
+    {
+        std::string name = field ? field->FieldName() : "";
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        events.push_back("field " + name);
+    }
     void EditingChanged() override { events.push_back(Editing() ? "editing" : "browsing"); }
     void UpdateData() override
     {
@@ -49,7 +56,7 @@ TEST_P(DataBackendTest, LinksHearEveryChange)
     query->Next();
     EXPECT_EQ(link.Take(), (Events{"scrolled 1"}));
     query->FieldByName("HG")->SetAsString("z");
-    EXPECT_EQ(link.Take(), (Events{"editing", "field HG"}));
+    EXPECT_EQ(link.Take(), (Events{"editing", "field hg"}));
     query->Post();
     EXPECT_EQ(link.Take(), (Events{"update", "browsing", "changed"}));
     query->Append();
