@@ -95,6 +95,9 @@ public:
         Statement stmt;
         Prepare(sql, stmt, doing);
         sqlite3_stmt* st = stmt.get();
+        // Opening a query must never change the database behind the user's back.
+        if (!sqlite3_stmt_readonly(st))
+            throw EDatabaseError(doing + " would change the database; a query may only read it");
         const int count = sqlite3_column_count(st);
         int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)

@@ -152,6 +152,7 @@ TEST_F(SqliteProviderTest, MissingTableAndBadSqlNameTheCause)
         {"Select Nope from S_SysDict", {"no such column: Nope"}},
         {"Selec * from S_SysDict", {"syntax error"}},
         {"Select 1; Delete from S_SysDict", {"more than one"}},
+        {"Delete from S_SysDict", {"may only read"}},
         {"  ", {"no SQL text"}},
     };
     for (const auto& c : cases) {
