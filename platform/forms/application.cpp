@@ -11,6 +11,7 @@
 
 #include "form.h"
 #include "platform/core/exception.h"
+#include "widget_registry.h"
 
 namespace tevrin::forms {
 
@@ -164,8 +165,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     auto* clicked = box.clickedButton();
     QMessageBox::StandardButton answer = clicked ? box.standardButton(clicked) : spec.escape;
     // Offscreen (and some window managers) leave no window active after the box.
-    if (active_before && active_before->isVisible())
-        active_before->activateWindow();
+    ActivateWindow(active_before);
     return result_id(answer);
 }
 

@@ -297,9 +297,10 @@ bool TWinControl::CanFocus() const
 
 bool TWinControl::Focused() const
 {
+    // The focus is on this control's own widget or an inner part of it (a cell editor),
+    // not on a control standing inside it.
     QWidget* focused = QApplication::focusWidget();
-    QWidget* widget = Widget();
-    return focused && widget && (focused == widget || widget->isAncestorOf(focused));
+    return focused && (focused == FocusWidget() || ControlOf(focused) == this);
 }
 
 void TWinControl::SetFocus()

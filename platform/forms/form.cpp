@@ -261,14 +261,15 @@ int TForm::ShowModal()
                 form->Hide();
                 widget->setWindowModality(Qt::NonModal);
             }
-            if (active_before && active_before->isVisible())
-                active_before->activateWindow();
+            ActivateWindow(active_before);
         }
     } end_of_run{this, widget, active_before};
 
+    // Chosen before the window shows: its activation moves the focus by itself.
+    TWinControl* wanted = active_control_;
     Show();
-    widget->activateWindow();
-    if (TWinControl* first = active_control_ ? active_control_ : FirstFocusable(); first && first->CanFocus())
+    ActivateWindow(widget);
+    if (TWinControl* first = wanted ? wanted : FirstFocusable(); first && first->CanFocus())
         first->SetFocus();
     while (modal_result_ == 0) {
         if (Application)

@@ -121,7 +121,7 @@ public:
         std::string root_class = root.value("class").toString().toStdString();
         if (root_class != form_class_)
             Fail("it describes a form of class \"" + root_class + "\", not " + form_class_);
-        std::string root_name = root.value("name").toString().toStdString();
+        std::string root_name = UniqueFormName(root.value("name").toString().toStdString());
         Guard("the form", [&] { form_.SetName(root_name); });
         std::string cls = ClassRegistry::Instance().Find(form_class_) ? form_class_ : "TForm";
         nodes_.push_back({&form_, cls, root_name.empty() ? form_class_ : root_name, root});
@@ -157,6 +157,18 @@ private:
         } catch (const std::exception& error) {
             Fail(where + ": " + error.what());
         }
+    }
+
+    // Several windows of one layout may share an owner: the second is "name_1", and so on.
+    std::string UniqueFormName(const std::string& name) const
+    {
+        core::TComponent* owner = form_.Owner();
+        if (name.empty() || !owner)
+            return name;
+        std::string unique = name;
+        for (int n = 1; owner->FindComponent(unique) && owner->FindComponent(unique) != &form_; ++n)
+            unique = name + "_" + std::to_string(n);
+        return unique;
     }
 
     static std::string Describe(const Node& node) { return "component " + node.name + " (" + node.cls + ")"; }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -135,6 +136,16 @@ TControl* ControlOf(QWidget* widget)
         if (TControl* control = exact_control(w))
             return control;
     return nullptr;
+}
+
+void ActivateWindow(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    if (QApplication::activeWindow() != window && QGuiApplication::focusWindow()
+        && QGuiApplication::focusWindow() == window->windowHandle())
+        QApplication::setActiveWindow(window);
 }
 
 void InstallUiHooks()

@@ -15,6 +15,11 @@ void UnregisterWidget(const QWidget* widget, const TControl* control);
 // The control whose widget is `widget` or its nearest ancestor; nullptr when none.
 TControl* ControlOf(QWidget* widget);
 
+// Activates a shown top-level window. Qt keeps a hidden window as the platform's focus
+// window, so asking again for a window shown anew does nothing; then the widget layer
+// is told directly.
+void ActivateWindow(QWidget* window);
+
 // Installs this module's focus and hint hooks on the Qt application (once; needs one).
 void InstallUiHooks();
 // Removes them again (at the module's shut-down, before its code may be unloaded).

@@ -146,8 +146,15 @@ std::string Convert(const std::string& text, const std::string& from, const std:
             continue;
         // EILSEQ: a character the target cannot hold or an invalid input byte; EINVAL: a
         // sequence cut short at the end. Either way one input character becomes '?'.
-        size_t skip = utf8_input ? std::min(utf8_sequence_length(static_cast<unsigned char>(*in_ptr)), in_left) : 1;
-        if (!utf8_input && errno == EILSEQ && in_left >= 2 && (static_cast<unsigned char>(*in_ptr) & 0x80))
+        auto byte = [&](size_t i) { return static_cast<unsigned char>(in_ptr[i]); };
+        size_t skip = 1;
+        if (utf8_input) {
+            // The whole character: its lead byte and the continuation bytes that follow.
+            size_t length = std::min(utf8_sequence_length(byte(0)), in_left);
+            while (skip < length && (byte(skip) & 0xC0) == 0x80)
+                ++skip;
+        }
+        else if (errno == EILSEQ && in_left >= 2 && (byte(0) & 0x80) && (byte(1) & 0x80))
             skip = 2; // a double-byte character of a multi-byte code page
         result += replacement;
         in_ptr += skip;
