@@ -1,7 +1,6 @@
 #include "connection_text.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "errors.h"
 #include "text_util.h"

@@ -558,13 +558,6 @@ void TDataSet::SetCurrentValue(int field_index, const Value& value)
 
 // ---- what data-aware controls show -------------------------------------------------
 
-namespace {
-struct DisplaySlot {
-    bool pending = false;
-    int stored = -1;
-};
-} // namespace
-
 int TDataSet::DisplayRowCount() const
 {
     if (!Active())
