@@ -47,17 +47,25 @@ public:
     UiHooks()
     {
         qApp->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this,
-                [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::FocusIn:
         case QEvent::FocusOut:
-            last_reason_ = static_cast<QFocusEvent*>(event)->reason();
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                leaving_ = widget;
+            break;
+        case QEvent::FocusIn:
+            // Handled before the widget sees its focus: the control that loses the focus
+            // finishes (OnExit) before the one that gains it reacts, as when a click on the
+            // list must store the grid's pending row before the list reloads anything.
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                QWidget* old = leaving_.data();
+                leaving_ = nullptr;
+                FocusChanged(old, widget, static_cast<QFocusEvent*>(event)->reason());
+            }
             break;
         case QEvent::Enter:
             if (auto* widget = qobject_cast<QWidget*>(watched))
@@ -83,10 +91,8 @@ private:
         Guarded(control, [&] { Application->SetHint(control->Hint()); });
     }
 
-    void FocusChanged(QWidget* old, QWidget* now)
+    void FocusChanged(QWidget* old, QWidget* now, Qt::FocusReason reason)
     {
-        Qt::FocusReason reason = last_reason_;
-        last_reason_ = Qt::NoFocusReason;
         if (!now)
             return;
         TWinControl* to = win_control_of(now);
@@ -105,7 +111,7 @@ private:
             form->FocusEntered(to);
     }
 
-    Qt::FocusReason last_reason_ = Qt::NoFocusReason;
+    QPointer<QWidget> leaving_;
 };
 
 QPointer<UiHooks>& hooks()
