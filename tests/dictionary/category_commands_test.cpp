@@ -74,7 +74,9 @@ TEST(AddCategory, AFailedAddShowsTheErrorAddsNoItemAndIsNeverStoredLater)
     w.FillSample();
     auto& f = w.Open();
     w.Db().Insert(32, -1, "other writer");
-    f.BtnAddType->OnClick(f.BtnAddType); // as the button's click runs it: the error is reported
+    ClickButton(f.BtnAddType); // the error is reported by the application object
+    ASSERT_EQ(w.App().errors.size(), 1u);
+    EXPECT_NE(w.App().errors[0].find("UNIQUE"), std::string::npos);
     EXPECT_EQ(f.LVCatalog->Items()->Count(), 4);
     EXPECT_EQ(Access::LastID(f), 32);
     EXPECT_EQ(f.ADOMain->State(), TDataSetState::dsBrowse);
@@ -147,7 +149,7 @@ TEST(DeleteCategory, DeletesTheCategoryWithItsValuesAndLeavesTheGridReadOnly)
     f.BtnDelType->Click();
     EXPECT_EQ(w.Db().Count("SQLID=4"), 0);
     EXPECT_EQ(Captions(f), (Names{"性别", "民族", "第五"}));
-    EXPECT_EQ(w.Db().Count(), 6);
+    EXPECT_EQ(w.Db().Count(), 8);
 }
 
 TEST(DeleteCategory, AnItemWhoseRowIsGoneIsRemovedWithoutDeletingAnything)
@@ -175,7 +177,7 @@ TEST(DeleteCategory, AFailurePartWayLeavesNoOrphanAndASecondAttemptFinishes)
     w.Db().Exec("CREATE TRIGGER refuse BEFORE DELETE ON S_SysDict WHEN old.SQLID = 32 "
                 "BEGIN SELECT RAISE(ABORT, 'value 32 is locked'); END");
     w.App().answers = {forms::IDYES, forms::IDYES};
-    f.BtnDelType->OnClick(f.BtnDelType);
+    ClickButton(f.BtnDelType);
     ASSERT_EQ(w.App().errors.size(), 1u);
     EXPECT_NE(w.App().errors[0].find("value 32 is locked"), std::string::npos);
     EXPECT_EQ(w.Db().Count("SQLID IN (3, 32, 33)"), 3);

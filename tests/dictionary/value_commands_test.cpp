@@ -55,6 +55,8 @@ TEST(AddValue, ARefusedAddIsSilentKeepsTheIncrementAndLeavesTheRowPending)
     WindowFixture w(TableKind::UniqueSqlid);
     w.FillSample();
     auto& f = w.Open(0);
+    f.LVCatalog->SetFocus(); // the list has had the focus once (its first focus may reload)
+    SpinEvents(5);
     w.Db().Insert(32, 1, "another writer"); // the id the window will give out next
     f.BtnAddRec->Click();
     EXPECT_TRUE(w.App().errors.empty());

@@ -198,6 +198,7 @@ TEST(ValueGrid, ARefusedPostStaysPendingAndAnotherCategoryDropsIt)
     w.FillSample();
     w.Db().Exec("CREATE TRIGGER refuse BEFORE UPDATE ON S_SysDict BEGIN SELECT RAISE(ABORT, 'updates refused'); END");
     auto& f = w.Open(0);
+    f.LVCatalog->SetFocus(); // the list has had the focus once (its first focus may reload)
     w.FocusGrid();
     TypeText("Z");
     f.LVCatalog->SetFocus();

@@ -79,6 +79,12 @@ void WindowFixture::FocusGrid()
     SpinEvents(5);
 }
 
+void ClickButton(forms::TButton* button)
+{
+    QTest::mouseClick(button->Widget(), Qt::LeftButton);
+    SpinEvents(5);
+}
+
 std::vector<std::string> Captions(dictionary::TfmSysDict& form)
 {
     std::vector<std::string> captions;

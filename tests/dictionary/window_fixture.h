@@ -59,6 +59,10 @@ private:
     dictionary::TfmSysDict* form_ = nullptr;
 };
 
+// Clicks a button with the mouse, as a user does: the focus moves to it first, and an
+// error its handler raises is reported by the application object.
+void ClickButton(forms::TButton* button);
+
 // The captions of the category list, in order.
 std::vector<std::string> Captions(dictionary::TfmSysDict& form);
 
