@@ -18,6 +18,7 @@ struct TImageList::Images {
     // The images as loaded, and as shown at the list's current size.
     std::vector<QPixmap> originals;
     std::vector<QPixmap> shown;
+    std::vector<std::pair<const void*, std::function<void()>>> listeners;
 };
 
 namespace {
@@ -45,6 +46,7 @@ void TImageList::SetWidth(int w)
     width_ = w;
     for (size_t i = 0; i < images_->originals.size(); ++i)
         images_->shown[i] = AtSize(images_->originals[i], width_, height_);
+    Changed();
 }
 
 void TImageList::SetHeight(int h)
@@ -54,6 +56,7 @@ void TImageList::SetHeight(int h)
     height_ = h;
     for (size_t i = 0; i < images_->originals.size(); ++i)
         images_->shown[i] = AtSize(images_->originals[i], width_, height_);
+    Changed();
 }
 
 int TImageList::Count() const
@@ -76,6 +79,7 @@ int TImageList::AddFromResource(const std::string& image_path, const std::string
     }
     images_->originals.push_back(image);
     images_->shown.push_back(AtSize(image, width_, height_));
+    Changed();
     return Count() - 1;
 }
 
@@ -85,6 +89,25 @@ const QPixmap& TImageList::Image(int index) const
         throw core::EInvalidOperation("Image index " + std::to_string(index) + " is outside the image list (" +
                                       std::to_string(Count()) + " images)");
     return images_->shown[static_cast<size_t>(index)];
+}
+
+void TImageList::AddChangeListener(const void* listener, std::function<void()> changed)
+{
+    RemoveChangeListener(listener);
+    images_->listeners.emplace_back(listener, std::move(changed));
+}
+
+void TImageList::RemoveChangeListener(const void* listener)
+{
+    std::erase_if(images_->listeners, [listener](const auto& entry) { return entry.first == listener; });
+}
+
+void TImageList::Changed()
+{
+    // A listener may leave while it is told.
+    const auto listeners = images_->listeners;
+    for (const auto& entry : listeners)
+        entry.second();
 }
 
 void RegisterImageList(ClassRegistry& registry)

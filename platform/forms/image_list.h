@@ -1,5 +1,6 @@
 #pragma once
 // A list of same-sized images with transparency masks.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,10 +27,15 @@ public:
     // The image at the list's size; an index outside the list is an EInvalidOperation.
     const QPixmap& Image(int index) const;
 
+    // Controls that show the images hear of every change (a new size, an image added).
+    void AddChangeListener(const void* listener, std::function<void()> changed);
+    void RemoveChangeListener(const void* listener);
+
 protected:
     ~TImageList() override;
 
 private:
+    void Changed();
     struct Images;
     int width_ = 16;
     int height_ = 16;

@@ -317,6 +317,8 @@ TListView::TListView(core::TComponent* owner)
 
 TListView::~TListView()
 {
+    if (large_images_)
+        large_images_->RemoveChangeListener(this);
     // The widget may outlive this object by a moment: it must not read freed items.
     if (View* view = Viewer()) {
         view->model->list = nullptr;
@@ -326,6 +328,7 @@ TListView::~TListView()
 
 void TListView::BeforeDestruction()
 {
+    SetLargeImages(nullptr);
     if (!destroyed_items_) {
         destroyed_items_ = true;
         items_->Clear();
@@ -423,11 +426,15 @@ void TListView::SetLargeImages(TImageList* images)
 {
     if (large_images_ == images)
         return;
-    if (large_images_)
+    if (large_images_) {
         large_images_->RemoveFreeNotification(this);
+        large_images_->RemoveChangeListener(this);
+    }
     large_images_ = images;
-    if (large_images_)
+    if (large_images_) {
         large_images_->FreeNotification(this);
+        large_images_->AddChangeListener(this, [this] { ApplyStyle(); });
+    }
     ApplyStyle();
 }
 
