@@ -16,6 +16,7 @@
 #include "library/tevrin.h"
 #include "platform/data/connection_text.h"
 #include "platform/forms/application.h"
+#include "platform/forms/unit.h"
 #include "platform/text/code_page.h"
 
 namespace {
@@ -34,7 +35,8 @@ std::string ExecutableFolder()
 std::string WithoutSecrets(std::string message, const std::string& connection_text)
 {
     try {
-        for (const auto& pair : tevrin::data::ConnectionText::Parse(connection_text).Pairs()) {
+        const auto parsed = tevrin::data::ConnectionText::Parse(connection_text);
+        for (const auto& pair : parsed.Pairs()) {
             if (!tevrin::data::ConnectionText::IsSecretKey(pair.key) || pair.value.empty())
                 continue;
             for (size_t at = message.find(pair.value); at != std::string::npos; at = message.find(pair.value, at))
@@ -69,9 +71,7 @@ Library LoadLibrary(const std::string& path)
     return lib;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunHost(int argc, char** argv)
 {
     tevrin::host::HostOptions options;
     try {
@@ -127,5 +127,16 @@ int main(int argc, char** argv)
     Application->SetMainForm(nullptr);
     tevrin::core::TObject::Free(main_form);
     dlclose(lib.handle);
+    return exit_code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int exit_code = RunHost(argc, argv);
+    // The program's own shut-down, while Qt is still whole: the C runtime's exit handlers
+    // destroy Qt's globals before a module's ELF destructor would run.
+    tevrin::forms::ShutDown();
     return exit_code;
 }
