@@ -216,6 +216,25 @@ TEST_F(OdbcQueryTest, AFailedQueryNamesItsCauseAndTheSessionGoesOn)
     EXPECT_EQ(result.rows[0][0], Value(std::string("still there")));
 }
 
+TEST_F(OdbcQueryTest, AStatementThatGivesNoRowsIsRefusedBeforeItRuns)
+{
+    pg.Insert(1, -1, "类别");
+    const auto before = pg.Rows();
+    auto session = Open();
+    for (const std::string sql : {"Delete from S_SysDict", "Update S_SysDict set HG = 'x'",
+                                  "Insert into S_SysDict values (9, -1, 'x', null)", "Create table made_by_query (a int)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            Query(*session, sql);
+            ADD_FAILURE() << "the statement ran as a query";
+        } catch (const data::EDatabaseError& error) {
+            EXPECT_NE(std::string(error.what()).find("may only read"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(pg.Rows(), before);
+    EXPECT_EQ(pg.Sql("SELECT count(*) FROM pg_class WHERE relname = 'made_by_query'"), "0");
+}
+
 TEST_F(OdbcQueryTest, AQueryLongerThanTheCommandTimeoutIsStopped)
 {
     Watchdog watchdog(60, "a query with a 1 s command timeout");
