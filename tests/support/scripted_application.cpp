@@ -67,7 +67,13 @@ void ScriptedApplication::HandleMessage()
         idle_steps_ = 0;
         auto step = std::move(steps.front());
         steps.pop_front();
-        step();
+        // A step stands for the user: what it raises is a test failure, never an error
+        // that unwinds through the window's modal loop.
+        try {
+            step();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a scripted step raised: " << e.what();
+        }
         return;
     }
     QThread::msleep(1);
