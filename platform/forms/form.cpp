@@ -213,6 +213,7 @@ void TForm::Show()
     PlaceAtFirstShow();
     TControl::SetVisible(true);
     Widget()->show();
+    ActivateWindow(Widget());
 }
 
 void TForm::Hide()
@@ -268,7 +269,6 @@ int TForm::ShowModal()
     // Chosen before the window shows: its activation moves the focus by itself.
     TWinControl* wanted = active_control_;
     Show();
-    ActivateWindow(widget);
     if (TWinControl* first = wanted ? wanted : FirstFocusable(); first && first->CanFocus())
         first->SetFocus();
     while (modal_result_ == 0) {

@@ -1,11 +1,17 @@
 // Loading a form from its layout: components, properties, fields, events; and the errors
 // that a layout can hold, each named, with the half-made form freed.
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 
+#include <QtTest/QTest>
+
+#include "platform/com/apartment.h"
 #include "platform/core/exception.h"
+#include "platform/data/ado.h"
+#include "platform/data/data_source.h"
 #include "platform/forms/layout.h"
 #include "test_form.h"
 
@@ -26,6 +32,9 @@ TEST_F(FormTest, LayoutBuildsEveryComponentWithItsSettings)
     EXPECT_EQ(form_->Font().Charset, forms::TFontCharset::GB2312_CHARSET);
     EXPECT_EQ(form_->Widget()->font().pixelSize(), 12);
     EXPECT_EQ(form_->Widget()->font().family().toStdString(), "宋体");
+    // The Song face is drawn with the installed Ming face, and every control inherits it.
+    EXPECT_EQ(QFontInfo(form_->BtnOk->Widget()->font()).family().toStdString(), "AR PL UMing CN");
+    EXPECT_EQ(form_->BtnOk->Widget()->font().pixelSize(), 12);
 
     // Every component is owned by the form, the probes included; fields point at them.
     EXPECT_EQ(form_->ComponentCount(), 12);
@@ -249,6 +258,131 @@ TEST(Panel, ShowsItsCaptionAsPlainText)
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->text().toStdString(), "<b>粗体</b>");
     EXPECT_FALSE(label->isHidden());
+    core::TObject::Free(form);
+}
+
+} // namespace
+} // namespace tevrin::forms_tests
+
+namespace tevrin::forms_tests {
+namespace {
+
+// A form with data components: the loader resolves their references by name after all
+// of them exist, whatever their order, and binds their events.
+class TDataForm : public forms::TForm {
+public:
+    explicit TDataForm(core::TComponent* owner) : forms::TForm(owner) {}
+    data::TADOConnection* Connection1 = nullptr;
+    data::TADOQuery* Query1 = nullptr;
+    data::TDataSource* Source1 = nullptr;
+    int before_posts = 0;
+    void Query1BeforePost(data::TDataSet*) { ++before_posts; }
+    const forms::PublishedTable& Published() const override
+    {
+        static const forms::PublishedTable table = [] {
+            forms::PublishedTable t;
+            t.Field("Connection1", &TDataForm::Connection1)
+                .Field("Query1", &TDataForm::Query1)
+                .Field("Source1", &TDataForm::Source1)
+                .Handler("Query1BeforePost", &TDataForm::Query1BeforePost);
+            return t;
+        }();
+        return table;
+    }
+
+protected:
+    ~TDataForm() override = default;
+};
+
+TEST(DataComponents, TheirPropertiesReferencesAndEventsLoad)
+{
+    com::CoInitialize();
+    auto* form = new TDataForm(nullptr);
+    forms::LayoutLoader::Load(*form, R"({ "class": "TDataForm", "name": "DataForm", "children": [
+        { "class": "TDataSource", "name": "Source1", "properties": { "DataSet": "Query1", "AutoEdit": false } },
+        { "class": "TADOQuery", "name": "Query1",
+          "properties": { "Connection": "Connection1", "SQL": ["Select *", "from S_SysDict"], "CommandTimeout": 12 },
+          "events": { "BeforePost": "Query1BeforePost" } },
+        { "class": "TADOConnection", "name": "Connection1",
+          "properties": { "ConnectionString": "Provider=SQLite;Data Source=/nowhere.db", "LoginPrompt": false,
+                          "ConnectionTimeout": 5, "CommandTimeout": 7, "KeepConnection": false } } ] })");
+    ASSERT_NE(form->Query1, nullptr);
+    EXPECT_EQ(form->Source1->DataSet(), form->Query1);
+    EXPECT_FALSE(form->Source1->AutoEdit());
+    EXPECT_EQ(form->Query1->Connection(), form->Connection1);
+    EXPECT_EQ(form->Query1->SQL(), "Select *\nfrom S_SysDict");
+    EXPECT_EQ(form->Query1->CommandTimeout(), 12);
+    EXPECT_EQ(form->Connection1->ConnectionString(), "Provider=SQLite;Data Source=/nowhere.db");
+    EXPECT_FALSE(form->Connection1->LoginPrompt());
+    EXPECT_EQ(form->Connection1->ConnectionTimeout(), 5);
+    EXPECT_EQ(form->Connection1->CommandTimeout(), 7);
+    EXPECT_FALSE(form->Connection1->KeepConnection());
+    EXPECT_FALSE(form->Connection1->Connected()) << "loading opens nothing";
+    ASSERT_TRUE(form->Query1->BeforePost);
+    form->Query1->BeforePost(form->Query1);
+    EXPECT_EQ(form->before_posts, 1);
+    core::TObject::Free(form);
+    com::CoUninitialize();
+}
+
+TEST(PageControl, TheTabsSwitchThePagesAndThePageAreaIsTheClient)
+{
+    auto* form = new TAdHocForm(nullptr);
+    forms::LayoutLoader::Load(*form, R"({ "class": "TAdHocForm", "properties": { "Width": 308, "Height": 234 },
+        "children": [
+        { "class": "TPageControl", "name": "Pages", "properties": { "Align": "alClient", "ActivePage": "Second" },
+          "children": [
+            { "class": "TTabSheet", "name": "First", "properties": { "Caption": "第一页" },
+              "children": [ { "class": "TPanel", "name": "Inside", "properties": { "Align": "alClient" } } ] },
+            { "class": "TTabSheet", "name": "Second", "properties": { "Caption": "第二页" } } ] },
+        { "class": "TButton", "name": "BtnOk" } ] })");
+    auto* pages = dynamic_cast<forms::TPageControl*>(form->FindComponent("Pages"));
+    auto* first = dynamic_cast<forms::TTabSheet*>(form->FindComponent("First"));
+    auto* second = dynamic_cast<forms::TTabSheet*>(form->FindComponent("Second"));
+    auto* inside = dynamic_cast<forms::TPanel*>(form->FindComponent("Inside"));
+    ASSERT_TRUE(pages && first && second && inside);
+    EXPECT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(pages->ActivePage(), second);
+    form->Show();
+    EXPECT_FALSE(first->Widget()->isVisible());
+    EXPECT_TRUE(second->Widget()->isVisible());
+    // The page area: 8 narrower and 27 lower than the page control.
+    EXPECT_EQ(pages->Width(), 300);
+    EXPECT_EQ(pages->Height(), 200);
+    EXPECT_EQ(inside->Width(), 292);
+    EXPECT_EQ(inside->Height(), 173);
+
+    auto* tabs = pages->Widget()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "第二页");
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    EXPECT_EQ(pages->ActivePage(), first);
+    EXPECT_TRUE(first->Widget()->isVisible());
+    EXPECT_FALSE(second->Widget()->isVisible());
+    pages->SetActivePage(second);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    second->SetCaption("改名");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "改名");
+
+    // A page that goes leaves the tabs too; the remaining one becomes active.
+    core::TObject::Free(second);
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(pages->ActivePage(), first);
+    core::TObject::Free(form);
+}
+
+TEST(Forms, CloseHidesAFormThatIsNotModal)
+{
+    auto* form = new TAdHocForm(nullptr);
+    form->Show();
+    EXPECT_TRUE(form->Widget()->isVisible());
+    form->Close();
+    EXPECT_FALSE(form->Widget()->isVisible());
+    EXPECT_EQ(form->ModalResult(), 0);
+    form->Show();
+    form->Widget()->close(); // the close box
+    EXPECT_FALSE(form->Visible());
     core::TObject::Free(form);
 }
 

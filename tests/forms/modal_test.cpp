@@ -115,14 +115,25 @@ TEST_F(Modal, ModalRunsNest)
     EXPECT_FALSE(second->Widget()->isVisible());
 }
 
-TEST_F(Modal, AnErrorThatEndsTheLoopLeavesTheWindowHiddenAndNotModal)
+TEST_F(FormTest, AnErrorThatEndsTheLoopLeavesTheWindowHiddenAndNotModal)
 {
-    EXPECT_THROW(RunModal({[] { throw core::EInvalidOperation("the loop broke"); }}), core::EInvalidOperation);
+    // An application object whose message loop fails at its first step.
+    struct BrokenLoop : forms::TApplication {
+        BrokenLoop() : forms::TApplication(nullptr, true) {}
+        void HandleMessage() override { throw core::EInvalidOperation("the loop broke"); }
+    };
+    auto* broken = new BrokenLoop;
+    forms::TApplication* previous = forms::Application;
+    forms::Application = broken;
+    EXPECT_THROW(form_->ShowModal(), core::EInvalidOperation);
+    forms::Application = previous;
+    core::TObject::Free(broken);
     EXPECT_FALSE(form_->Widget()->isVisible());
     EXPECT_FALSE(form_->Modal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // It can run again.
-    EXPECT_EQ(RunModal({[&] { form_->Close(); }}), 2);
+    QTimer::singleShot(0, [&] { form_->Close(); });
+    EXPECT_EQ(form_->ShowModal(), 2);
 }
 
 TEST_F(Modal, AnErrorInAHandlerIsShownByTheApplicationObjectAndTheLoopGoesOn)
@@ -157,6 +168,22 @@ TEST(ApplicationObject, HandleExceptionShowsTheErrorsOwnMessageInAnErrorBox)
     EXPECT_EQ(app->boxes[0].caption, "测试程序");
     EXPECT_EQ(app->boxes[0].flags, forms::MB_OK | forms::MB_ICONERROR);
     EXPECT_NE(app->boxes[1].text.find("unknown"), std::string::npos) << app->boxes[1].text;
+    core::TObject::Free(app);
+}
+
+TEST(ApplicationObject, AnErrorThatNoGuardCaughtStillReachesTheApplicationObject)
+{
+    auto* app = new ScriptedApplication;
+    app->MakeCurrent();
+    // A callback of our own that Qt runs without one of our guards around it.
+    QTimer::singleShot(0, [] { throw core::Exception("定时器出错"); });
+    bool later_ran = false;
+    QTimer::singleShot(0, [&] { later_ran = true; });
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(app->errors, (std::vector<std::string>{"定时器出错"}));
+    EXPECT_TRUE(later_ran) << "the loop stopped after the error";
+    app->Release();
     core::TObject::Free(app);
 }
 
