@@ -57,7 +57,11 @@ OdbcHandle& OdbcHandle::operator=(OdbcHandle&& other) noexcept
 
 void OdbcHandle::Free()
 {
-    if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
+    if (handle_ == SQL_NULL_HANDLE) return;
+    // Closing first matters: psqlODBC leaks what it learnt describing a statement that
+    // was prepared but never ran, unless the statement is closed before it is freed.
+    if (type_ == SQL_HANDLE_STMT) SQLFreeStmt(handle_, SQL_CLOSE);
+    SQLFreeHandle(type_, handle_);
     handle_ = SQL_NULL_HANDLE;
 }
 
