@@ -220,7 +220,11 @@ private:
         in_transaction_ = false;
         SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion);
         std::string diagnostics;
-        if (!SQL_SUCCEEDED(rc)) diagnostics = OdbcDiagnostics(SQL_HANDLE_DBC, connection_.get(), secrets_);
+        if (!SQL_SUCCEEDED(rc)) {
+            diagnostics = OdbcDiagnostics(SQL_HANDLE_DBC, connection_.get(), secrets_);
+            // Turning autocommit on commits whatever is still open: make sure nothing is.
+            SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+        }
         // Back to one transaction per statement, whatever the end of this one gave.
         SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, IntegerAttribute(SQL_AUTOCOMMIT_ON), 0);
         if (!SQL_SUCCEEDED(rc))

@@ -133,6 +133,26 @@ TEST_F(OdbcExecuteTest, CommitStoresTheTransaction)
     EXPECT_EQ(pg.Rows(), (std::vector<DictRow>{{1, -1, "甲", std::nullopt}, {2, 1, "乙", std::nullopt}}));
 }
 
+// The server refuses the commit (a check deferred to it): nothing is stored, and the
+// session is back to committing each statement by itself.
+TEST_F(OdbcExecuteTest, ARefusedCommitStoresNothing)
+{
+    pg.Sql("DROP TABLE IF EXISTS deferred; CREATE TABLE deferred (a int UNIQUE DEFERRABLE INITIALLY DEFERRED);");
+    auto session = Open();
+    session->Begin();
+    session->Execute("INSERT INTO deferred VALUES (?)", {Int(1)});
+    session->Execute("INSERT INTO deferred VALUES (?)", {Int(1)});
+    try {
+        session->Commit();
+        FAIL() << "a commit that breaks a unique constraint succeeded";
+    } catch (const data::EDatabaseError& error) {
+        EXPECT_NE(std::string(error.what()).find("could not commit"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(pg.Sql("SELECT count(*) FROM deferred"), "0");
+    session->Execute("INSERT INTO deferred VALUES (?)", {Int(2)});
+    EXPECT_EQ(pg.Sql("SELECT count(*) FROM deferred"), "1");
+}
+
 TEST_F(OdbcExecuteTest, TransactionsDoNotNest)
 {
     auto session = Open();
