@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
@@ -68,7 +69,13 @@ protected:
     {
         QWidget::resizeEvent(event);
         if (form)
-            Guarded(form, [&] { form->WidgetResized(); });
+            Guarded(form, [&] { form->WidgetGeometryChanged(); });
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        if (form)
+            Guarded(form, [&] { form->WidgetGeometryChanged(); });
     }
 };
 
@@ -152,14 +159,17 @@ void TForm::ApplyWidgetGeometry()
     widget->resize(ClientWidth(), ClientHeight());
 }
 
-void TForm::WidgetResized()
+// The user (or the window manager) moved or resized the window: the bounds follow.
+void TForm::WidgetGeometryChanged()
 {
     QSize size = Widget()->size();
-    if (size.width() == ClientWidth() && size.height() == ClientHeight())
+    QPoint position = Widget()->pos();
+    if (size.width() == ClientWidth() && size.height() == ClientHeight() && position.x() == Left()
+        && position.y() == Top())
         return;
     syncing_from_widget_ = true;
     try {
-        SetBounds(Left(), Top(), size.width() + kFrameWidth, size.height() + kFrameHeight);
+        SetBounds(position.x(), position.y(), size.width() + kFrameWidth, size.height() + kFrameHeight);
     } catch (...) {
         syncing_from_widget_ = false;
         throw;

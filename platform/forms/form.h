@@ -88,7 +88,7 @@ private:
     TWinControl* FirstFocusable() const;
     // Enter and Esc that no control took; true when the form used the key.
     bool RouteKey(int key, int modifiers);
-    void WidgetResized();
+    void WidgetGeometryChanged();
     bool syncing_from_widget_ = false;
     std::string caption_;
     TPosition position_ = TPosition::poDesigned;

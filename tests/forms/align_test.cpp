@@ -70,6 +70,12 @@ TEST_F(FormTest, AResizedWindowGivesTheChangeToTheClientControlOnly)
     EXPECT_EQ(bounds(form_->BtnRaise), (Box{300, 10, 80, 23}));
     EXPECT_EQ(widget_box(form_->BtnRaise), (Box{300, 10, 80, 23}));
 
+    // Moved by the user: the position follows, the size stays.
+    form_->Widget()->move(70, 80);
+    QTRY_COMPARE(form_->Left(), 70);
+    EXPECT_EQ(form_->Top(), 80);
+    EXPECT_EQ(form_->Width(), 500);
+
     // Narrower than the design: the same rules, in the program's own SetBounds as well.
     form_->SetBounds(form_->Left(), form_->Top(), 300, 250);
     EXPECT_EQ(form_->Widget()->size(), QSize(292, 216));

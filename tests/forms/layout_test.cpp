@@ -2,6 +2,7 @@
 // that a layout can hold, each named, with the half-made form freed.
 #include <QApplication>
 #include <QFontInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -258,6 +259,12 @@ TEST(Panel, ShowsItsCaptionAsPlainText)
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->text().toStdString(), "<b>粗体</b>");
     EXPECT_FALSE(label->isHidden());
+    // The outer bevel: raised by default, none for a plain panel.
+    auto* frame = static_cast<QFrame*>(panel->Widget());
+    EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(frame->frameShape(), QFrame::Panel);
+    panel->SetBevelOuter(forms::TBevelCut::bvNone);
+    EXPECT_EQ(frame->frameShape(), QFrame::NoFrame);
     core::TObject::Free(form);
 }
 
