@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QWindow>
 
 #include <QtTest/QTest>
 
@@ -376,6 +377,15 @@ TEST(PageControl, TheTabsSwitchThePagesAndThePageAreaIsTheClient)
     EXPECT_EQ(pages->PageCount(), 1);
     EXPECT_EQ(tabs->count(), 1);
     EXPECT_EQ(pages->ActivePage(), first);
+    core::TObject::Free(form);
+}
+
+TEST(Forms, TheCaptionIsTheWindowTitleAsTyped)
+{
+    auto* form = new TAdHocForm(nullptr);
+    form->SetCaption("<i>窗口</i> [*] & 标题");
+    form->Show();
+    EXPECT_EQ(form->Widget()->windowHandle()->title().toStdString(), "<i>窗口</i> [*] & 标题");
     core::TObject::Free(form);
 }
 
