@@ -602,6 +602,12 @@ struct TDBGrid::Impl : grid_widgets::GridHost {
         if (GridView* view = View())
             view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     }
+
+    void FontChanged() override
+    {
+        ApplyRowHeight();
+        PlaceEditor();
+    }
 };
 
 // ---- TColumn ----

@@ -42,7 +42,7 @@ class TColumn {
 public:
     const std::string& FieldName() const { return field_name_; }
     void SetFieldName(const std::string& name);
-    // The title row's text; the field name while no title is set.
+    // The title row shows the field name while no title is set.
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
     // In pixels; follows the user's resizing.

@@ -102,11 +102,15 @@ IndicatorHeader::IndicatorHeader(GridHost& host, QWidget* parent) : QHeaderView(
 
 void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const
 {
+    // The style may leave its label clip behind, which a section this narrow leaves empty.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logical_index);
+    painter->restore();
     const RowMark mark = host_.Mark(logical_index);
     if (mark == RowMark::None)
         return;
     painter->save();
+    painter->setClipRect(rect);
     const QColor ink = palette().color(QPalette::WindowText);
     const QPoint c = rect.center();
     switch (mark) {
@@ -123,9 +127,12 @@ void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int log
         painter->drawLine(c.x() - 2, c.y() - 5, c.x() + 2, c.y() - 5);
         painter->drawLine(c.x() - 2, c.y() + 5, c.x() + 2, c.y() + 5);
         break;
-    case RowMark::Inserting:
+    case RowMark::Inserting: // an asterisk of four strokes
         painter->setPen(ink);
-        painter->drawText(rect, Qt::AlignCenter, QStringLiteral("*"));
+        painter->drawLine(c.x(), c.y() - 3, c.x(), c.y() + 3);
+        painter->drawLine(c.x() - 3, c.y(), c.x() + 3, c.y());
+        painter->drawLine(c.x() - 2, c.y() - 2, c.x() + 2, c.y() + 2);
+        painter->drawLine(c.x() - 2, c.y() + 2, c.x() + 2, c.y() - 2);
         break;
     case RowMark::None:
         break;
@@ -268,6 +275,13 @@ void GridView::updateEditorGeometries()
 {
     QTableView::updateEditorGeometries();
     host_.PlaceEditor();
+}
+
+void GridView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        host_.FontChanged();
 }
 
 bool GridView::edit(const QModelIndex&, EditTrigger, QEvent*)

@@ -33,6 +33,8 @@ public:
     virtual void DoubleClicked() = 0;
     virtual void PlaceEditor() = 0;
     virtual void ColumnResized(int column, int width) = 0;
+    // The grid's font changed (the window's font reaches it after it is made).
+    virtual void FontChanged() = 0;
 
 protected:
     ~GridHost() = default;
@@ -103,6 +105,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateEditorGeometries() override;
+    void changeEvent(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:

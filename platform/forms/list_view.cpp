@@ -6,6 +6,7 @@
 #include <QtGui/qevent.h>
 #include <QtGui/qpixmap.h>
 #include <QtWidgets/qlistview.h>
+#include <QtWidgets/qstyleditemdelegate.h>
 
 #include "application.h"
 #include "image_list.h"
@@ -80,10 +81,27 @@ struct TListView::Model : QAbstractListModel {
     }
 };
 
+namespace {
+
+// Every item takes the same cell, so a caption wraps within the cell's width (and a long
+// one is cut short) rather than the first item's text deciding every item's size.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return cell.isValid() ? cell : QStyledItemDelegate::sizeHint(option, index);
+    }
+    QSize cell;
+};
+
+} // namespace
+
 struct TListView::View : QListView {
-    View() : model(new Model)
+    View() : model(new Model), delegate(new CellDelegate(this))
     {
         model->setParent(this);
+        setItemDelegate(delegate);
         setModel(model);
         setSelectionMode(SingleSelection);
         setUniformItemSizes(true);
@@ -149,6 +167,7 @@ struct TListView::View : QListView {
 
     TListView* list = nullptr;
     Model* model;
+    CellDelegate* delegate;
     bool committing = false;
 };
 
@@ -248,10 +267,10 @@ TListItem* TListItems::Item(int index) const
 
 int TListItems::IndexOf(const TListItem* item) const
 {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == item)
-            return static_cast<int>(i);
-    return -1;
+    if (!item || item->owner_ != this || item->index_ < 0 || item->index_ >= Count() ||
+        items_[static_cast<size_t>(item->index_)].get() != item)
+        return -1;
+    return item->index_;
 }
 
 TListItem* TListItems::Add()
@@ -261,6 +280,7 @@ TListItem* TListItems::Add()
     if (view)
         view->model->beginInsertRows(QModelIndex(), row, row);
     items_.push_back(std::unique_ptr<TListItem>(new TListItem(this)));
+    items_.back()->index_ = row;
     if (view)
         view->model->endInsertRows();
     return items_.back().get();
@@ -281,6 +301,9 @@ void TListItems::Delete(int index)
         view->model->beginRemoveRows(QModelIndex(), row, row);
     std::unique_ptr<TListItem> gone = std::move(items_[static_cast<size_t>(row)]);
     items_.erase(items_.begin() + row);
+    gone->index_ = -1;
+    for (size_t i = static_cast<size_t>(row); i < items_.size(); ++i)
+        items_[i]->index_ = static_cast<int>(i);
     if (view)
         view->model->endRemoveRows();
     view_->removing_items_ = was_removing;
@@ -496,12 +519,15 @@ void TListView::ApplyStyle()
         view->setWrapping(true);
         view->setIconSize(QSize(icon_width, icon_height));
         const int line = view->fontMetrics().lineSpacing();
-        view->setGridSize(QSize(std::max(icon_width + 40, 75), icon_height + 2 * line + 12));
+        const QSize grid(std::max(icon_width + 40, 75), icon_height + 2 * line + 12);
+        view->setGridSize(grid);
+        view->delegate->cell = grid - QSize(4, 4);
     } else {
         view->setFlow(QListView::TopToBottom);
         view->setWrapping(view_style_ == TViewStyle::vsList || view_style_ == TViewStyle::vsSmallIcon);
         view->setIconSize(QSize(16, 16));
         view->setGridSize(QSize());
+        view->delegate->cell = QSize();
     }
     view->model->AllChanged();
     view->doItemsLayout();

@@ -44,6 +44,7 @@ private:
     friend class TListView;
     explicit TListItem(TListItems* owner) : owner_(owner) {}
     TListItems* owner_;
+    int index_ = -1; // kept up by the list, so that finding an item costs nothing
     std::string caption_;
     int image_index_ = 0;
     void* data_ = nullptr;

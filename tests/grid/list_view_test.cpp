@@ -242,6 +242,20 @@ TEST_F(ListViewTest, ReadOnlyListsOpenNoEditor)
     EXPECT_FALSE(List().IsEditing());
 }
 
+TEST_F(ListViewTest, AClickOnTheSelectedItemOpensTheEditor)
+{
+    AddItems();
+    QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCenter(0));
+    SpinEvents(5);
+    ASSERT_EQ(List().Selected(), List().Items()->Item(0));
+    EXPECT_FALSE(List().IsEditing());
+    QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCenter(0));
+    // The editor opens once the click cannot be the start of a double click any more.
+    for (int waited = 0; waited < 100 && !List().IsEditing(); ++waited)
+        SpinEvents(20);
+    EXPECT_TRUE(List().IsEditing());
+}
+
 TEST_F(ListViewTest, EditCaptionOpensTheEditorInCode)
 {
     AddItems();
