@@ -404,10 +404,13 @@ struct TDBGrid::Impl : grid_widgets::GridHost {
 
     void Type(const QString& text)
     {
-        if (!CanModify() || !StartEditing())
+        if (!CanModify() || !CurrentFieldOrEmpty() || !StartEditing())
             return;
         OpenEditor(text);
     }
+
+    // Typing needs a field to go to; in an empty dataset it starts the row first.
+    bool CurrentFieldOrEmpty() const { return CurrentField() || DataSet()->DisplayRowCount() == 0; }
 
     // ---- keys ----
 
@@ -671,6 +674,8 @@ TDBGrid::TDBGrid(core::TComponent* owner, std::unique_ptr<Impl> impl)
 TDBGrid::~TDBGrid()
 {
     impl_->link.SetDataSource(nullptr);
+    // The widgets ask the grid's state while they die: they go before it does.
+    delete Widget();
 }
 
 void TDBGrid::BeforeDestruction()
