@@ -137,8 +137,11 @@ TEST(DeleteCategory, DeletesTheCategoryWithItsValuesAndLeavesTheGridReadOnly)
     w.FillSample();
     w.Db().Insert(5, -1, "第五");
     auto& f = w.Open(2);
+    f.LVCatalog->SetFocus(); // as after a click on the item: no other item takes its place
+    SpinEvents(5);
     w.App().answers = {forms::IDYES, forms::IDYES};
     f.BtnDelType->Click();
+    SpinEvents(5);
     EXPECT_EQ(w.Db().Count("SQLID IN (3, 31)"), 0);
     EXPECT_EQ(Captions(f), (Names{"性别", "民族", "职称", "第五"}));
     EXPECT_EQ(f.LVCatalog->Selected(), nullptr);
