@@ -265,8 +265,11 @@ void GridView::mouseMoveEvent(QMouseEvent*) {}
 
 void GridView::mouseReleaseEvent(QMouseEvent*) {}
 
+// As in Qt's own default, the double click's press counts as a press too: the current cell
+// moves to the clicked one (if the first click has not done so) before the event.
 void GridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         host_.DoubleClicked();
 }
