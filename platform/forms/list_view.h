@@ -89,6 +89,8 @@ public:
     TListItem* ItemFocused() const;
 
     TViewStyle ViewStyle() const { return view_style_; }
+    // vsIcon: large icons with the caption below; the other styles show a plain list of
+    // small icons (no report columns).
     void SetViewStyle(TViewStyle style);
     TImageList* LargeImages() const { return large_images_; }
     void SetLargeImages(TImageList* images);

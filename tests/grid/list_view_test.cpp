@@ -158,20 +158,19 @@ TEST_F(ListViewTest, DestroyingTheWindowDeletesEachItemOnceWhileTheWindowIsWhole
     AddItems();
     List().Items()->Item(0)->SetSelected(true);
     std::vector<bool> window_whole;
+    std::vector<std::string> changes;
+    core::TComponent* window = &Form();
     Form().on_deletion = [&](TListItem* item) {
         delete static_cast<int*>(item->Data());
-        window_whole.push_back(Form().ADOList != nullptr && Form().Name() == "GridTestForm");
+        // While its destructor runs, a window is no longer of its own class.
+        window_whole.push_back(dynamic_cast<TGridTestForm*>(window) != nullptr);
         ++freed;
     };
-    Form().log.clear();
-    std::vector<std::string>* log = &Form().log;
-    std::vector<std::string> seen;
-    Form().on_change = [&](TListItem*, TItemChange) { seen.push_back("change"); };
+    Form().on_change = [&](TListItem*, TItemChange) { changes.push_back("change"); };
     FreeForm();
     EXPECT_EQ(freed, 3);
     EXPECT_EQ(window_whole, (std::vector<bool>{true, true, true}));
-    EXPECT_TRUE(seen.empty()); // leaving items are told of their deletion, not of a change
-    (void)log;
+    EXPECT_TRUE(changes.empty()); // leaving items are told of their deletion, not of a change
 }
 
 TEST_F(ListViewTest, AnEditThatEndsWithATextRaisesOnEditedThenShowsTheHandlersText)
