@@ -2,7 +2,7 @@
 // user through the host's application object.
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
-#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -126,11 +126,14 @@ TEST_F(SysDictFrmTest, ADoubleClickOnACellChoosesItsText)
     lib.InitTevrinDLL(app);
     const char* chosen = Open(0, {[&] {
         auto* grid = Find<forms::TDBGrid>(Window(), "DBGrid1");
-        auto* view = grid->Widget()->findChild<QAbstractItemView*>();
+        // The cells' view (not one of its header views, which are item views too).
+        auto* view = dynamic_cast<QTableView*>(grid->Widget());
         if (!view)
-            view = dynamic_cast<QAbstractItemView*>(grid->Widget());
+            view = grid->Widget()->findChild<QTableView*>();
         ASSERT_NE(view, nullptr);
         QRect cell = view->visualRect(view->model()->index(1, 1)); // 女 / F
+        // As a window system delivers it: a click, then the second press as a double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }});
     EXPECT_STREQ(chosen, "F");
