@@ -2,7 +2,7 @@
 // same work done directly; and the memory that each window left hidden keeps.
 //
 // Opening: the window made from its layout, the connection text set, the category load,
-// the first category preselected with its values loaded, shown and painted once.
+// the first category preselected with its values loaded, shown until it is painted.
 // Floor: the same three queries read with sqlite3 (every column of every row), plus a
 // plain QListWidget in icon mode filled with the same captions and painted once.
 #include <malloc.h>
@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QBackingStore>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
@@ -28,6 +27,7 @@
 #include "bench_tables.h"
 #include "bench_window.h"
 #include "dictionary/texts.h"
+#include "resources/dictionary_resources.h"
 
 namespace tevrin::bench {
 
@@ -37,7 +37,6 @@ using dictionary::TfmSysDict;
 
 constexpr int kTotalRows = 1'000'000;
 constexpr int kRetainedWindows = 100;
-
 
 // A million rows, the values spread round robin over `categories` categories.
 std::string Table(int categories)
@@ -107,9 +106,22 @@ Categories ReadLikeTheWindow(::sqlite3* db)
     return categories;
 }
 
+// The window's own category icon, from the resources compiled into the dictionary.
+const QIcon& CategoryIcon()
+{
+    static const QIcon icon = [] {
+        resources::RegisterDictionaryResources();
+        const QPixmap pixmap(":/icons/category.xpm");
+        if (pixmap.isNull())
+            throw std::runtime_error("the category icon is not in the resources");
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
 std::unique_ptr<QListWidget> PaintPlainIconList(const QStringList& captions)
 {
-    static const QIcon icon(QPixmap(":/icons/category.xpm"));
+    const QIcon& icon = CategoryIcon();
     auto list = std::make_unique<QListWidget>();
     list->setViewMode(QListView::IconMode);
     list->setIconSize(QSize(32, 32));
