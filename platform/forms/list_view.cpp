@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QtCore/qabstractitemmodel.h>
+#include <QtCore/qitemselectionmodel.h>
 #include <QtGui/qevent.h>
 #include <QtGui/qpixmap.h>
 #include <QtWidgets/qlistview.h>
@@ -297,8 +298,15 @@ void TListItems::Delete(int index)
     TListView::View* view = view_->Viewer();
     const bool was_removing = view_->removing_items_;
     view_->removing_items_ = true;
-    if (view)
+    if (view) {
+        // Qt moves a removed current row's focus to a neighbour and, with single selection,
+        // may select that neighbour too: an item nobody chose. The list is left with no
+        // current item instead.
+        QItemSelectionModel* selection = view->selectionModel();
+        if (selection && selection->currentIndex().row() == row)
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         view->model->beginRemoveRows(QModelIndex(), row, row);
+    }
     std::unique_ptr<TListItem> gone = std::move(items_[static_cast<size_t>(row)]);
     items_.erase(items_.begin() + row);
     gone->index_ = -1;

@@ -1,6 +1,11 @@
 // Adding, deleting and renaming categories, with the table read back.
 #include <limits>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
 #include <gtest/gtest.h>
 
 #include "window_fixture.h"
@@ -153,6 +158,28 @@ TEST(DeleteCategory, DeletesTheCategoryWithItsValuesAndLeavesTheGridReadOnly)
     EXPECT_EQ(w.Db().Count("SQLID=4"), 0);
     EXPECT_EQ(Captions(f), (Names{"性别", "民族", "第五"}));
     EXPECT_EQ(w.Db().Count(), 8);
+}
+
+TEST(DeleteCategory, NoNeighbourIsSelectedAfterTheRealQuestionBoxCloses)
+{
+    WindowFixture w;
+    w.FillSample();
+    auto& f = w.Open(2);
+    f.LVCatalog->SetFocus();
+    SpinEvents(5);
+    w.App().real_boxes = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    answer.start(10);
+    ClickButton(f.BtnDelType);
+    answer.stop();
+    SpinEvents(50);
+    EXPECT_EQ(w.Db().Count("SQLID=3"), 0);
+    EXPECT_EQ(f.LVCatalog->Selected(), nullptr);
+    EXPECT_EQ(f.ADOList->RecordCount(), 0); // no other category's values were loaded
 }
 
 TEST(DeleteCategory, AnItemWhoseRowIsGoneIsRemovedWithoutDeletingAnything)

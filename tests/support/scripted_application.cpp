@@ -39,6 +39,8 @@ void ScriptedApplication::Release()
 int ScriptedApplication::MessageBox(const std::string& text, const std::string& caption, int flags)
 {
     boxes.push_back({text, caption, flags});
+    if (real_boxes)
+        return forms::TApplication::MessageBox(text, caption, flags);
     if (answers.empty()) {
         ADD_FAILURE() << "a message box nobody expected: \"" << text << "\"";
         return forms::IDCANCEL;

@@ -29,6 +29,8 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> hints;
     bool script_ran_out = false;
+    // Shows real message boxes (recorded all the same) for the test to answer itself.
+    bool real_boxes = false;
 
     int MessageBox(const std::string& text, const std::string& caption, int flags) override;
     void ShowException(const std::exception& error) override;
