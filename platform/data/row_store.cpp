@@ -1,5 +1,7 @@
 #include "row_store.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -32,16 +34,29 @@ void RowStore::BeginRow()
     if (physical_rows_ >= UINT32_MAX)
         throw EDatabaseError("The query returns more rows than a cursor can hold");
     const std::size_t slot = physical_rows_ % kBlockRows;
-    if (slot == 0 && physical_rows_ / kBlockRows == blocks_.size()) {
-        const std::size_t cells = kBlockRows * static_cast<std::size_t>(columns_ > 0 ? columns_ : 1);
-        blocks_.push_back(Block{std::make_unique_for_overwrite<std::uint64_t[]>(cells),
-                                std::make_unique_for_overwrite<CellType[]>(cells)});
+    const std::size_t block = physical_rows_ / kBlockRows;
+    if (block == blocks_.size()) {
+        blocks_.push_back(MakeBlock(block == 0 ? kFirstBlockRows : kBlockRows));
+    } else if (slot == blocks_[block].capacity_rows) {
+        // Only the first block grows; the rows fetched so far move once per doubling.
+        Block grown = MakeBlock(std::min(kBlockRows, 2 * blocks_[block].capacity_rows));
+        const std::size_t used = slot * static_cast<std::size_t>(columns_);
+        std::copy_n(blocks_[block].cells.get(), used, grown.cells.get());
+        std::copy_n(blocks_[block].tags.get(), used, grown.tags.get());
+        blocks_[block] = std::move(grown);
     }
-    Block& b = blocks_[physical_rows_ / kBlockRows];
+    Block& b = blocks_[block];
     write_cells_ = b.cells.get() + slot * static_cast<std::size_t>(columns_);
     write_tags_ = b.tags.get() + slot * static_cast<std::size_t>(columns_);
     next_column_ = 0;
     in_row_ = true;
+}
+
+RowStore::Block RowStore::MakeBlock(std::size_t rows) const
+{
+    const std::size_t cells = rows * static_cast<std::size_t>(columns_ > 0 ? columns_ : 1);
+    return Block{std::make_unique_for_overwrite<std::uint64_t[]>(cells), std::make_unique_for_overwrite<CellType[]>(cells),
+                 rows};
 }
 
 void RowStore::PutFloat(double value)
@@ -57,8 +72,10 @@ void RowStore::PutText(const char* data, std::size_t size)
         Put(CellType::LongText, long_texts_.size() - 1);
         return;
     }
-    if (arena_used_ + size > kArenaBlockBytes) {
-        arena_.push_back(std::make_unique_for_overwrite<char[]>(kArenaBlockBytes));
+    if (arena_used_ + size > arena_capacity_) {
+        arena_capacity_ = std::min(kArenaBlockBytes, std::max(kFirstArenaBlockBytes, 2 * arena_capacity_));
+        arena_.push_back(std::make_unique_for_overwrite<char[]>(arena_capacity_));
+        arena_allocated_ += arena_capacity_;
         arena_used_ = 0;
     }
     if (size != 0)
@@ -191,12 +208,13 @@ RowStore::Memory RowStore::MemoryUse() const
     Memory m;
     m.rows = static_cast<std::size_t>(RowCount());
     m.text_bytes = text_bytes_;
-    const std::size_t cells_per_block = kBlockRows * static_cast<std::size_t>(columns_ > 0 ? columns_ : 1);
+    const std::size_t columns = static_cast<std::size_t>(columns_ > 0 ? columns_ : 1);
     m.allocated_bytes = sizeof(*this) + blocks_.capacity() * sizeof(Block) +
-                        blocks_.size() * cells_per_block * (sizeof(std::uint64_t) + sizeof(CellType)) +
                         order_.capacity() * sizeof(std::uint32_t) +
-                        arena_.capacity() * sizeof(std::unique_ptr<char[]>) + arena_.size() * kArenaBlockBytes +
+                        arena_.capacity() * sizeof(std::unique_ptr<char[]>) + arena_allocated_ +
                         long_texts_.capacity() * sizeof(std::string);
+    for (const Block& b : blocks_)
+        m.allocated_bytes += b.capacity_rows * columns * (sizeof(std::uint64_t) + sizeof(CellType));
     for (const auto& t : long_texts_)
         m.allocated_bytes += t.capacity() + 1;
     return m;

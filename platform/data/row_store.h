@@ -2,8 +2,10 @@
 // The client-side cursor's rows, kept compact: a query of a million rows must cost little
 // more memory than its texts. Each cell is 8 bytes (an integer, the bits of a float, or
 // where a text lies) plus a 1-byte type tag; rows are stored in blocks of fixed size, so
-// growing never copies what was fetched; texts are packed into one arena of large
-// blocks. The order of the rows is the fetch order until a row is inserted or erased;
+// growing never copies more than the first block; texts are packed into an arena of
+// blocks. The first row block and the arena's blocks start small and double, so that a
+// query of a few rows (a category's values in each of many open windows) costs a few
+// kilobytes, not a whole block. The order of the rows is the fetch order until a row is inserted or erased;
 // only then is an index of positions made.
 #include <cstdint>
 #include <memory>
@@ -60,13 +62,17 @@ public:
 
 private:
     static constexpr std::size_t kBlockRows = 4096;
+    static constexpr std::size_t kFirstBlockRows = 32;
     static constexpr std::size_t kArenaBlockBytes = 256 * 1024;
+    static constexpr std::size_t kFirstArenaBlockBytes = 4096;
     static constexpr std::size_t kShortTextMax = 4095; // longer texts are kept apart
 
     struct Block {
         std::unique_ptr<std::uint64_t[]> cells;
         std::unique_ptr<CellType[]> tags;
+        std::size_t capacity_rows = 0;
     };
+    Block MakeBlock(std::size_t rows) const;
 
     std::uint32_t physical(int row) const
     {
@@ -107,7 +113,9 @@ private:
     std::vector<std::uint32_t> order_;
 
     std::vector<std::unique_ptr<char[]>> arena_;
-    std::size_t arena_used_ = kArenaBlockBytes; // bytes used in the last arena block
+    std::size_t arena_used_ = 0;      // bytes used in the last arena block
+    std::size_t arena_capacity_ = 0;  // the last arena block's size
+    std::size_t arena_allocated_ = 0; // all arena blocks' sizes
     std::vector<std::string> long_texts_;
     std::size_t text_bytes_ = 0;
 };

@@ -20,6 +20,11 @@ public:
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
     sqlite3_stmt** out() { return &stmt_; }
+    void Finalize()
+    {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -145,6 +150,10 @@ public:
         }
         if (rc != SQLITE_DONE)
             Fail(rc, doing);
+        // The cursor holds every row now; the pages the read cached would stay with each
+        // open connection (every hidden window keeps one) for nothing.
+        stmt.Finalize();
+        sqlite3_db_release_memory(db_);
     }
 
     std::int64_t Execute(const std::string& sql, const std::vector<Value>& params) override
@@ -290,7 +299,10 @@ std::unique_ptr<Session> OpenSqliteSession(const std::string& path, SqliteAccess
         throw EDatabaseError("The database file '" + path + "' is a folder, not a database file");
 
     // Never SQLITE_OPEN_CREATE: a mistyped path must not leave an empty database behind.
-    const int flags = access == SqliteAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection belongs to the one thread of the window that made it, so SQLite's own
+    // per-call locking buys nothing and costs much of a large fetch.
+    const int flags = (access == SqliteAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+        | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
