@@ -177,25 +177,25 @@ struct TListView::View : QListView {
 void TListItem::SetCaption(const std::string& caption)
 {
     caption_ = caption;
-    TListView* list = owner_->view_;
-    const int row = Index();
-    if (row < 0)
-        return;
-    if (TListView::View* view = list->Viewer())
-        view->model->RowChanged(row);
-    list->RaiseChange(row, TItemChange::ctText);
+    Changed(TItemChange::ctText);
 }
 
 void TListItem::SetImageIndex(int index)
 {
     image_index_ = index;
+    Changed(TItemChange::ctImage);
+}
+
+// Redraws the item and tells the list's owner what changed.
+void TListItem::Changed(TItemChange change)
+{
     TListView* list = owner_->view_;
     const int row = Index();
     if (row < 0)
         return;
     if (TListView::View* view = list->Viewer())
         view->model->RowChanged(row);
-    list->RaiseChange(row, TItemChange::ctImage);
+    list->RaiseChange(row, change);
 }
 
 int TListItem::Index() const

@@ -43,6 +43,7 @@ private:
     friend class TListItems;
     friend class TListView;
     explicit TListItem(TListItems* owner) : owner_(owner) {}
+    void Changed(TItemChange change);
     TListItems* owner_;
     int index_ = -1; // kept up by the list, so that finding an item costs nothing
     std::string caption_;
