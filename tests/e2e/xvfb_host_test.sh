@@ -3,6 +3,9 @@
 # window titled "系统字典" appears, a screenshot is saved, Esc closes it, and the host
 # prints an empty line and exits 0.
 set -euo pipefail
+# xdotool matches window names through the locale: without a UTF-8 one (a fresh system
+# sets none) the Chinese title never matches.
+export LC_ALL=C.UTF-8
 host=$1
 shots=$2
 mkdir -p "$shots"
@@ -30,7 +33,7 @@ export XDG_DATA_HOME="$work/data"
 "$host" >"$work/out" 2>"$work/err" &
 host_pid=$!
 
-window=$(timeout 30 xdotool search --sync --name "系统字典" | head -n 1)
+window=$(timeout 30 xdotool search --sync --name "系统字典" | head -n 1 || true)
 if [ -z "$window" ]; then
   echo "the window titled 系统字典 did not appear" >&2
   cat "$work/err" >&2

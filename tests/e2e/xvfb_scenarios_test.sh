@@ -3,6 +3,9 @@
 # keyboard and the mouse, each scenario on a fresh copy of the host's sample dictionary;
 # the table is read back with sqlite3 afterwards.
 set -euo pipefail
+# xdotool matches window names through the locale: without a UTF-8 one (a fresh system
+# sets none) the Chinese title never matches.
+export LC_ALL=C.UTF-8
 host=$1
 shots=$2
 mkdir -p "$shots"
@@ -34,7 +37,7 @@ start_host() {
   db="$XDG_DATA_HOME/tevrin/dictionary.db"
   "$host" "$@" >"$work/$name.out" 2>"$work/$name.err" &
   host_pid=$!
-  window=$(timeout 30 xdotool search --sync --name "系统字典" | head -n 1)
+  window=$(timeout 30 xdotool search --sync --name "系统字典" | head -n 1 || true)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   origin_x=$X
   origin_y=$Y
