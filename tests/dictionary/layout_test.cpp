@@ -1,4 +1,8 @@
 // The live window, read back: its component tree, texts, sizes, tab order and bindings.
+#include <QtCore/QCoreApplication>
+#include <QtGui/QEnterEvent>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -177,6 +181,25 @@ TEST(DictionaryLayout, EventsAreBoundToTheWindowsHandlers)
     EXPECT_TRUE(static_cast<bool>(f.DBGrid1->OnKeyDown));
     EXPECT_TRUE(static_cast<bool>(f.DBGrid1->OnExit));
     EXPECT_FALSE(static_cast<bool>(f.DBGrid1->OnEnter));
+}
+
+TEST(DictionaryLayout, TheFourButtonsHintsBecomeTheApplicationsHint)
+{
+    WindowFixture w;
+    w.FillSample();
+    TfmSysDict& f = w.Open(0);
+    QWindow* window = f.Widget()->windowHandle();
+    auto centre_of = [&](forms::TControl* c) { return c->Widget()->mapTo(f.Widget(), c->Widget()->rect().center()); };
+    // The pointer comes into the window over the first button, then moves along the bar.
+    const QPoint start = centre_of(f.BtnAddType);
+    QEnterEvent enter(start, start, f.Widget()->mapToGlobal(start));
+    QCoreApplication::sendEvent(window, &enter);
+    for (forms::TButton* b : {f.BtnDelType, f.BtnAddRec, f.BtnDelRec, f.BtnSelect, f.BtnClose})
+        QTest::mouseMove(window, centre_of(b));
+    QTest::mouseMove(window, centre_of(f.DBGrid1));
+    // Between the buttons the pointer crosses the bar, whose hint is empty.
+    EXPECT_EQ(w.App().hints, (std::vector<std::string>{"增加类别", "", "删除类别", "", "增加记录", "", "删除记录", ""}));
+    EXPECT_EQ(w.App().Hint(), "");
 }
 
 TEST(DictionaryLayout, TabVisitsTheControlsInTheirOrder)
