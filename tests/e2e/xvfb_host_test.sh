@@ -3,32 +3,11 @@
 # window titled "系统字典" appears, a screenshot is saved, Esc closes it, and the host
 # prints an empty line and exits 0.
 set -euo pipefail
-# xdotool matches window names through the locale: without a UTF-8 one (a fresh system
-# sets none) the Chinese title never matches.
-export LC_ALL=C.UTF-8
 host=$1
 shots=$2
 mkdir -p "$shots"
-work=$(mktemp -d)
-xvfb_pid=""
-host_pid=""
-cleanup() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb_session.sh"
 
-display_number=$(( 90 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-  display_number=$(( display_number + 1 ))
-done
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-
-export QT_QPA_PLATFORM=xcb
 export XDG_DATA_HOME="$work/data"
 "$host" >"$work/out" 2>"$work/err" &
 host_pid=$!

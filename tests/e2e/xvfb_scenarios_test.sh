@@ -3,28 +3,10 @@
 # keyboard and the mouse, each scenario on a fresh copy of the host's sample dictionary;
 # the table is read back with sqlite3 afterwards.
 set -euo pipefail
-# xdotool matches window names through the locale: without a UTF-8 one (a fresh system
-# sets none) the Chinese title never matches.
-export LC_ALL=C.UTF-8
 host=$1
 shots=$2
 mkdir -p "$shots"
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-display_number=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-  display_number=$(( display_number + 1 ))
-done
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "$0")/xvfb_session.sh"
 
 passed=0
 failed=0
@@ -52,10 +34,14 @@ finish_host() {
   if kill -0 "$host_pid" 2>/dev/null; then
     import -window root "$shots/$name-stuck.png" || true
     kill "$host_pid"; wait "$host_pid" 2>/dev/null || true
+    host_pid=""
     fail "$name: the window did not close"
     return 1
   fi
-  wait "$host_pid" || { fail "$name: the host failed: $(cat "$work/$name.err")"; return 1; }
+  local status=0
+  wait "$host_pid" || status=$?
+  host_pid=""
+  [ "$status" -eq 0 ] || { fail "$name: the host failed: $(cat "$work/$name.err")"; return 1; }
 }
 
 # Coordinates inside the window's client area, as the layout places things.
