@@ -1,14 +1,11 @@
 #include "bench_tables.h"
 
-#include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "tests/support/sqlite_db.h"
@@ -145,18 +142,5 @@ std::size_t ReadEveryColumn(::sqlite3* db, const std::string& sql,
     return rows;
 }
 
-std::size_t ResidentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages_total = 0, pages_resident = 0;
-    statm >> pages_total >> pages_resident;
-    return pages_resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-std::size_t MallocInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 } // namespace tevrin::bench

@@ -45,9 +45,5 @@ private:
 std::size_t ReadEveryColumn(::sqlite3* db, const std::string& sql,
                             const std::function<void(::sqlite3_stmt*)>& on_row = {});
 
-// The process's resident set in bytes (from /proc/self/statm).
-std::size_t ResidentBytes();
-// Bytes the C allocator has handed out and not had back (mallinfo2).
-std::size_t MallocInUse();
 
 } // namespace tevrin::bench

@@ -5,7 +5,6 @@
 // the first category preselected with its values loaded, shown until it is painted.
 // Floor: the same three queries read with sqlite3 (every column of every row), plus a
 // plain QListWidget in icon mode filled with the same captions and painted once.
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "bench_window.h"
 #include "dictionary/texts.h"
 #include "resources/dictionary_resources.h"
+#include "tests/support/process_figures.h"
 
 namespace tevrin::bench {
 
@@ -192,10 +192,10 @@ KeptWindows MeasureKeptWindows(const std::string& connection_text)
     OpenWindow(warm_up, connection_text)->Hide();
     core::TObject::Free(warm_up);
     Settle();
-    malloc_trim(0);
+    testing_support::TrimHeap();
 
-    const double rss_before = double(ResidentBytes());
-    const double heap_before = double(MallocInUse());
+    const double rss_before = double(testing_support::ResidentBytes());
+    const double heap_before = double(testing_support::HeapInUse());
     const double sqlite_before = double(sqlite3_memory_used());
     auto* owner = new core::TComponent(nullptr);
     TfmSysDict* last = nullptr;
@@ -204,28 +204,28 @@ KeptWindows MeasureKeptWindows(const std::string& connection_text)
         last->Hide();
         Settle();
     }
-    malloc_trim(0);
+    testing_support::TrimHeap();
     KeptWindows kept;
-    kept.rss = (double(ResidentBytes()) - rss_before) / kRetainedWindows;
-    kept.heap = (double(MallocInUse()) - heap_before) / kRetainedWindows;
+    kept.rss = (double(testing_support::ResidentBytes()) - rss_before) / kRetainedWindows;
+    kept.heap = (double(testing_support::HeapInUse()) - heap_before) / kRetainedWindows;
     kept.sqlite = (double(sqlite3_memory_used()) - sqlite_before) / kRetainedWindows;
 
     if (const QBackingStore* store = last->Widget()->backingStore()) {
         const double ratio = last->Widget()->devicePixelRatioF();
         kept.backing_store = store->size().width() * ratio * store->size().height() * ratio * 4;
     }
-    double heap = double(MallocInUse());
+    double heap = double(testing_support::HeapInUse());
     last->LVCatalog->Items()->Clear();
     Settle();
-    kept.list_items = heap - double(MallocInUse());
+    kept.list_items = heap - double(testing_support::HeapInUse());
 
     kept.cursors_reported = double(last->ADOMain->CursorMemory().allocated_bytes) +
                             double(last->ADOList->CursorMemory().allocated_bytes);
-    heap = double(MallocInUse());
+    heap = double(testing_support::HeapInUse());
     last->ADOMain->Close();
     last->ADOList->Close();
     Settle();
-    kept.cursors_freed = heap - double(MallocInUse());
+    kept.cursors_freed = heap - double(testing_support::HeapInUse());
 
     core::TObject::Free(owner);
     Settle();

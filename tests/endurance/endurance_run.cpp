@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "process_figures.h"
+#include "tests/support/process_figures.h"
 #include "tests/support/sqlite_db.h"
 
 namespace tevrin::testing_support {

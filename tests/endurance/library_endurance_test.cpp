@@ -14,7 +14,7 @@
 #include "platform/forms/db_grid.h"
 #include "platform/forms/list_view.h"
 #include "platform/forms/std_controls.h"
-#include "process_figures.h"
+#include "tests/support/process_figures.h"
 #include "tests/e2e/library_fixture.h"
 #include "tests/support/scripted_application.h"
 #include "tests/support/sqlite_db.h"

@@ -8,7 +8,7 @@
 #include "dictionary/sys_dict_form.h"
 #include "dictionary/sys_dict_frm.h"
 #include "endurance_run.h"
-#include "process_figures.h"
+#include "tests/support/process_figures.h"
 #include "tests/support/scripted_application.h"
 #include "tests/support/sqlite_db.h"
 #include "tests/support/temp_dir.h"
